@@ -1,0 +1,1 @@
+// The embedded formula database resource (:/STORM) is attached to this library.

@@ -1,0 +1,6 @@
+#include "app/UnitRozavOzad.h"
+
+TFormRozavOzad::TFormRozavOzad(QWidget *parent) : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("TarnwickPluvexa"));
+}

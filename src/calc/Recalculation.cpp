@@ -1,0 +1,6 @@
+#include "calc/Recalculation.h"
+
+void RunCalculation(AppState &state, FormulaQueries &, CalcView &, int)
+{
+    state.ReportText.clear();
+}
