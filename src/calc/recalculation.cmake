@@ -1,0 +1,1 @@
+target_sources(pluvexa_calc PRIVATE Recalculation.h Recalculation.cpp)

@@ -1,0 +1,1 @@
+target_sources(pluvexa_display PRIVATE FormulaText.h FormulaText.cpp)

@@ -1,0 +1,1 @@
+target_sources(pluvexa_formula PRIVATE UnitFormula.h UnitFormula.cpp)

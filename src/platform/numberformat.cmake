@@ -1,0 +1,1 @@
+target_sources(pluvexa_platform PRIVATE AppError.h NumberFormat.h NumberFormat.cpp)
