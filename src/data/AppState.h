@@ -3,8 +3,10 @@
 // window (or by pluvexa-calc) for the whole run and passed to the logic explicitly.
 #include "data/TFormulaObject.h"
 #include "data/TInputData.h"
+#include "platform/TextEncoding.h"
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 inline constexpr char AppVersion[] = "1.02";
@@ -19,6 +21,7 @@ struct AppState {
     CityFormulaList CityFormulas;
     TFormulaObject WorkFormula;
     QStringList CustomFormulaLines;
+    std::optional<TextEncoding> CustomFormulaEncoding; // as last read this run; none: never read
     QString OptionsIniPath;
     QString AppDir;            // ends with '/'
     QString CustomFormulaFile; // AppDir + "自定义暴雨强度公式.txt"

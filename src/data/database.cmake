@@ -1,0 +1,1 @@
+target_sources(pluvexa_data PRIVATE FormulaDatabase.h DatabaseSession.h CustomFormulaFile.h Navigation.h)
