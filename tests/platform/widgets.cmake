@@ -1,0 +1,1 @@
+pluvexa_qtest(test_platform_widgets SOURCES widgets_test.cpp LIBS pluvexa_platform_ui)
