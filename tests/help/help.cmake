@@ -1,0 +1,1 @@
+pluvexa_gtest(help_logic_test SOURCES ManualFileTest.cpp LIBS pluvexa_help)
