@@ -1,1 +1,2 @@
-target_sources(pluvexa_data PRIVATE FormulaDatabase.h DatabaseSession.h CustomFormulaFile.h Navigation.h)
+target_sources(pluvexa_data PRIVATE FormulaDatabase.h FormulaDatabase.cpp DatabaseSession.h DatabaseSession.cpp
+  CustomFormulaFile.h CustomFormulaFile.cpp Navigation.h Navigation.cpp)

@@ -1,1 +1,2 @@
-target_sources(pluvexa_platform PRIVATE AppPaths.h ProcessFormats.h ProfileFile.h TextEncoding.h)
+target_sources(pluvexa_platform PRIVATE AppPaths.h AppPaths.cpp ProcessFormats.h ProcessFormats.cpp
+  ProfileFile.h ProfileFile.cpp TextEncoding.h TextEncoding.cpp)
