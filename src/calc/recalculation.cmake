@@ -1,1 +1,6 @@
-target_sources(pluvexa_calc PRIVATE Recalculation.h Recalculation.cpp)
+target_sources(pluvexa_calc PRIVATE
+  Recalculation.h Recalculation.cpp
+  CalcReport.h CalcReport.cpp
+  Conditions.h Conditions.cpp
+  TableLookup.h TableLookup.cpp
+  Interpolation.h Interpolation.cpp)

@@ -1,0 +1,1 @@
+pluvexa_gtest(pluvexa_formulatext_test SOURCES formulatext_test.cpp LIBS pluvexa_display)
