@@ -1,0 +1,1 @@
+target_sources(pluvexa_editing PRIVATE ShareFormula.h ShareFormula.cpp)
