@@ -2,6 +2,7 @@
 // The program's number formats. Numbers are always read and written with the full stop,
 // whatever the user's locale.
 #include <QString>
+#include <string_view>
 
 // General format ("%g" in the program's format texts, and every number written into an
 // expression): at most 15 significant digits, trailing zeros and a bare decimal point
@@ -22,3 +23,8 @@ bool tryParseDecimal(const QString &text, double &value);
 // As tryParseDecimal, but raises AppError with the conversion message
 // "'<text>' is not a valid floating point value" when the text is not a number.
 double parseDecimal(const QString &text);
+
+// Converts ASCII text already known to be a decimal number (an optional '-', digits with an
+// optional point, an optional exponent E/e with optional sign; no blanks) to a double.
+// Returns false when the value is too large for a double; a value too small becomes 0.
+bool asciiDecimalToDouble(std::string_view text, double &value);

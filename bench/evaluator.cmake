@@ -1,0 +1,10 @@
+# The evaluator against muparser on the same expressions; only the benchmark links muparser.
+find_package(muparser CONFIG QUIET)
+if(TARGET muparser::muparser)
+  set(PLUVEXA_MUPARSER muparser::muparser)
+else()
+  pkg_check_modules(MUPARSER REQUIRED IMPORTED_TARGET muparser)
+  set(PLUVEXA_MUPARSER PkgConfig::MUPARSER)
+endif()
+target_sources(pluvexa-bench PRIVATE evaluator_bench.cpp)
+target_link_libraries(pluvexa-bench PRIVATE ${PLUVEXA_MUPARSER})

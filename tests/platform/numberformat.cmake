@@ -1,0 +1,1 @@
+pluvexa_gtest(test_platform_numberformat SOURCES numberformat_test.cpp LIBS pluvexa_platform)
