@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <ostream>
+
 namespace {
 struct RecordingOpener : DesktopOpener {
     QList<QUrl> opened;
@@ -30,6 +32,11 @@ struct ManualCase {
     QStringList files;      // relative to the program folder; a trailing '/' makes a folder
     QString expected;       // the file that opens, empty for none
 };
+
+void PrintTo(const ManualCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
 
 class ManualChoice : public ::testing::TestWithParam<ManualCase> {};
 }
@@ -66,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         ManualCase{"two versions: first in the listing",
                    {u"软件说明书Ver1.01.pdf"_qs, u"软件说明书Ver1.00.pdf"_qs}, u"软件说明书Ver1.00.pdf"_qs},
         ManualCase{"listing ignores case",
-                   {u"软件说明书b.pdf"_qs, u"软件说明书A.pdf"_qs}, u"软件说明书A.pdf"_qs},
+                   {u"软件说明书B.pdf"_qs, u"软件说明书a.pdf"_qs}, u"软件说明书a.pdf"_qs},
         ManualCase{"extension in capitals, as Windows matches it",
                    {u"软件说明书Ver1.00.PDF"_qs}, u"软件说明书Ver1.00.PDF"_qs},
         ManualCase{"neighbours that do not match beside one that does",
