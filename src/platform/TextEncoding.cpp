@@ -97,8 +97,10 @@ QStringList splitTextLines(const QString &text)
 
 void writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
+    // Unbuffered: Qt 6.4's buffered QSaveFile can commit after a short write (seen with
+    // EFBIG), renaming a cut file over the old one. Writing directly lets us see the failure.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw AppError(file.errorString());
     if (file.write(bytes) != bytes.size()) {
         const QString message = file.errorString();
