@@ -1,0 +1,4 @@
+pluvexa_gtest(pluvexa_calc_test
+  SOURCES CalcFakes.h report_test.cpp conditions_test.cpp tablelookup_test.cpp interpolation_test.cpp
+          recalculation_test.cpp
+  LIBS pluvexa_calc)
