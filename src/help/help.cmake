@@ -40,3 +40,23 @@ endforeach()
 add_custom_target(pluvexa_help_pictures DEPENDS ${_pluvexa_pictures})
 add_dependencies(pluvexa_help_ui pluvexa_help_pictures)
 qt_add_resources(pluvexa_help_ui help_pictures PREFIX /help/pictures FILES ${_pluvexa_pictures})
+
+# The user manual, typeset at build time and put beside the program (the help command looks
+# for "软件说明书*.pdf" in the program's folder).
+add_subdirectory(${CMAKE_SOURCE_DIR}/tools/manual ${CMAKE_BINARY_DIR}/tools/manual)
+set(PLUVEXA_MANUAL_NAME "软件说明书Ver1.00.pdf")
+set(_pluvexa_manual_pdf ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${PLUVEXA_MANUAL_NAME})
+file(GLOB _pluvexa_manual_sources CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/docs/manual/*.html ${CMAKE_SOURCE_DIR}/docs/manual/images/*.png)
+add_custom_command(
+  OUTPUT ${_pluvexa_manual_pdf}
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+          $<TARGET_FILE:pluvexa-manual> --input ${CMAKE_SOURCE_DIR}/docs/manual/manual.html
+          --output ${_pluvexa_manual_pdf}
+  DEPENDS pluvexa-manual ${_pluvexa_manual_sources}
+  COMMENT "Typesetting the user manual"
+  VERBATIM)
+add_custom_target(pluvexa_manual ALL DEPENDS ${_pluvexa_manual_pdf})
+# Installed into the same folder as the program, whose install rule uses the same variable.
+include(GNUInstallDirs)
+install(FILES ${_pluvexa_manual_pdf} DESTINATION ${CMAKE_INSTALL_BINDIR})
