@@ -154,7 +154,7 @@ def _read_shenzhen_areas(lines):
         areas[key] = head + m.group(1) + "）：" + m.group(2)
     if "深汕特别合作区内气象站观测时间较短" not in text:
         raise ValueError("Shenzhen: Shenshan paragraph not found")
-    areas["shenshan"] = "深汕特别合作区（采用汕尾国家基本气象站数据编制的公式）"
+    areas["shenshan"] = "深汕特别合作区"  # the text names no streets for it: the whole area
     return areas
 
 
