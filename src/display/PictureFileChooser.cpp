@@ -1,6 +1,7 @@
 #include "display/PictureFileChooser.h"
 
 #include <QFileDialog>
+#include <memory>
 
 namespace {
 QStringList typeFilters()
@@ -11,10 +12,14 @@ QStringList typeFilters()
 
 std::optional<PictureFileChoice> QtPictureFileChooser::choose(QWidget *parent, const QString &defaultName, int typeIndex)
 {
-    QFileDialog dialog(parent);
+    std::unique_ptr<QFileDialog> local;
+    if (!m_dialog)
+        local = std::make_unique<QFileDialog>(parent);
+    QFileDialog &dialog = m_dialog ? *m_dialog : *local;
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(typeFilters());
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (typeIndex >= 1 && typeIndex <= 3)
         dialog.selectNameFilter(typeFilters().at(typeIndex - 1));
     dialog.selectFile(defaultName);

@@ -18,8 +18,15 @@ public:
     virtual std::optional<PictureFileChoice> choose(QWidget *parent, const QString &defaultName, int typeIndex) = 0;
 };
 
-// The dialog the program shows.
+class QFileDialog;
+
+// The dialog the program shows: the window's kept save dialog (FileSaveDialog1), so that it
+// remembers its folder, or a new one each time when none is given.
 class QtPictureFileChooser : public PictureFileChooser {
 public:
+    explicit QtPictureFileChooser(QFileDialog *dialog = nullptr) : m_dialog(dialog) {}
     std::optional<PictureFileChoice> choose(QWidget *parent, const QString &defaultName, int typeIndex) override;
+
+private:
+    QFileDialog *m_dialog;
 };
