@@ -9,6 +9,17 @@
 #include <QUrl>
 
 namespace {
+// Keeps the About box of a host window for as long as the host lives.
+class AboutFormKeeper : public QObject {
+public:
+    explicit AboutFormKeeper(QObject *host)
+        : QObject(host)
+    {
+        setObjectName(QStringLiteral("FormAboutKeeper"));
+    }
+    std::unique_ptr<TFormAbout> form;
+};
+
 QLabel *addRow(QWidget *parent, const QString &name, int row)
 {
     // Five rows of 213 x 20 stacked from the top, 8 px in from the group box's sides.
@@ -80,4 +91,14 @@ void ShowAboutForm(std::unique_ptr<TFormAbout> &formAbout, DesktopOpener &opener
     formAbout->Label_FormulaNum->setText(QStringLiteral("公式总数：%1").arg(formulaCount));
     formAbout->Label_LastUpdateDate->setText(QStringLiteral("最后更新：%1").arg(updateDate));
     formAbout->exec();
+}
+
+void ShowAboutForm(QObject *host, DesktopOpener &opener,
+                   const QString &version, const QString &formulaCount, const QString &updateDate)
+{
+    auto *keeper = dynamic_cast<AboutFormKeeper *>(
+        host->findChild<QObject *>(QStringLiteral("FormAboutKeeper"), Qt::FindDirectChildrenOnly));
+    if (!keeper)
+        keeper = new AboutFormKeeper(host);
+    ShowAboutForm(keeper->form, opener, version, formulaCount, updateDate);
 }

@@ -35,3 +35,8 @@ private:
 // created here on first use (no owner window, as the application's own box) and reused.
 void ShowAboutForm(std::unique_ptr<TFormAbout> &formAbout, DesktopOpener &opener,
                    const QString &version, const QString &formulaCount, const QString &updateDate);
+
+// The same for a window that keeps no pointer of its own: the box is kept by a small helper
+// object attached to host (the main window) and freed with it, still without an owner window.
+void ShowAboutForm(QObject *host, DesktopOpener &opener,
+                   const QString &version, const QString &formulaCount, const QString &updateDate);

@@ -78,3 +78,9 @@ void showParameterPicture(TFormMyHint *&instance, QWidget *owner, int tag, const
     if (instance->arrange(tag, buttonCaption))
         instance->exec();
 }
+
+void showParameterPicture(QWidget *owner, int tag, const QString &buttonCaption)
+{
+    TFormMyHint *instance = owner->findChild<TFormMyHint *>(QString(), Qt::FindDirectChildrenOnly);
+    showParameterPicture(instance, owner, tag, buttonCaption);
+}

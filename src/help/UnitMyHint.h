@@ -34,3 +34,7 @@ protected:
 // button's tag and caption and shows it modally; returns when it is closed. A tag without
 // a picture shows nothing.
 void showParameterPicture(TFormMyHint *&instance, QWidget *owner, int tag, const QString &buttonCaption);
+
+// The same for an owner that keeps no pointer of its own: the window is found again among
+// the owner's children.
+void showParameterPicture(QWidget *owner, int tag, const QString &buttonCaption);

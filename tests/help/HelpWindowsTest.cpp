@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -53,6 +54,7 @@ class HelpWindowsTest : public QObject {
     Q_OBJECT
 private slots:
     void aboutShowsTheGivenTextsAndReusesTheBox();
+    void aboutKeptByTheHostWindow();
     void aboutLinkGoesToTheDesktopOpener();
     void pictureWindowTakesTheChosenPicturesSize_data();
     void pictureWindowTakesTheChosenPicturesSize();
@@ -109,6 +111,30 @@ void HelpWindowsTest::aboutShowsTheGivenTextsAndReusesTheBox()
     QCOMPARE(about.get(), first);
     QCOMPARE(count, u"公式总数：7"_qs);
     QCOMPARE(date, u"最后更新：2026-01-02"_qs);
+}
+
+void HelpWindowsTest::aboutKeptByTheHostWindow()
+{
+    RecordingOpener opener;
+    auto *host = new QWidget;
+    QList<QPointer<QWidget>> shown;
+    QStringList counts;
+    for (const QString &count : {u"12"_qs, u"13"_qs}) {
+        bool ran = false;
+        whenModalShown([&](QWidget *modal) {
+            shown << modal;
+            counts << modal->findChild<QLabel *>(u"Label_FormulaNum"_qs)->text();
+            modal->close();
+        }, &ran);
+        ShowAboutForm(host, opener, u"1.02"_qs, count, u"2025-03-01"_qs);
+        QVERIFY(ran);
+    }
+    QCOMPARE(counts, (QStringList{u"公式总数：12"_qs, u"公式总数：13"_qs}));
+    QVERIFY(shown[0]);
+    QCOMPARE(shown[1], shown[0]);
+    QVERIFY(!shown[0]->parent()); // kept by the host, yet no child window of it
+    delete host;
+    QVERIFY(!shown[0]);           // freed with the host
 }
 
 void HelpWindowsTest::aboutLinkGoesToTheDesktopOpener()
@@ -221,6 +247,19 @@ void HelpWindowsTest::pictureWindowRearrangesForAnotherButton()
     QCOMPARE(caption, u"流量校正系数k"_qs);
     QCOMPARE(size, QSize(385, 65));
     QCOMPARE(shown, QStringList{u"Image3"_qs});
+
+    // An owner that keeps no pointer gets the same window back, rearranged.
+    QWidget *modalSeen = nullptr;
+    ran = false;
+    whenModalShown([&](QWidget *modal) {
+        modalSeen = modal;
+        size = modal->size();
+        modal->close();
+    }, &ran);
+    showParameterPicture(&owner, 5, u"综合径流系数ψ："_qs);
+    QVERIFY(ran);
+    QCOMPARE(modalSeen, first);
+    QCOMPARE(size, QSize(385, 248));
 }
 
 void HelpWindowsTest::picturesAreBlackAndWhite()
