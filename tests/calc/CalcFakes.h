@@ -1,24 +1,14 @@
 #pragma once
 // Stand-ins for the window and the database in the calculation tests.
 #include "calc/Recalculation.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <QMap>
 #include <QStringList>
 #include <memory>
-#include <ostream>
 #include <tuple>
-
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os)
-{
-    *os << "{\n";
-    for (const QString &s : l)
-        *os << "  \"" << s.toStdString() << "\"\n";
-    *os << "}";
-}
 
 // Records what a calculation path asks of the window, in order.
 // textWidth measures like a 12-pixel CJK monospace font: 6 px for a character up to U+00FF,
