@@ -1,4 +1,5 @@
 #include "data/FormulaDatabase.h"
+#include "data/DatabaseCipher.h"
 #include "platform/AppError.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -85,7 +86,7 @@ void FormulaDatabase::open(const QString &path, const QByteArray &password)
     try {
         if (rc != SQLITE_OK)
             throw AppError(lastError(db));
-        if (sqlite3_key(db, password.constData(), int(password.size())) != SQLITE_OK)
+        if (applyDatabaseKey(db, password.constData(), int(password.size())) != SQLITE_OK)
             throw AppError(lastError(db));
         char *err = nullptr;
         if (sqlite3_exec(db, "PRAGMA cache_size=100000; PRAGMA temp_store=MEMORY; PRAGMA locking_mode=EXCLUSIVE;",

@@ -1,3 +1,4 @@
+#include "data/DatabaseCipher.h"
 #include "data/DatabaseSession.h"
 #include "data/FormulaDatabase.h"
 #include "platform/AppError.h"
@@ -183,7 +184,7 @@ int writeFromAnotherConnection(const QString &path)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_key(db, Password.constData(), int(Password.size()));
+    applyDatabaseKey(db, Password.constData(), int(Password.size()));
     sqlite3_busy_timeout(db, 0);
     const int rc = sqlite3_exec(db, "CREATE TABLE probe(a)", nullptr, nullptr, nullptr);
     sqlite3_close(db);

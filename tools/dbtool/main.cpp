@@ -3,6 +3,8 @@
 // that it never stands on a command line or in a build log.
 //
 //   pluvexa-dbtool --source DIR --password-file FILE --output FILE
+#include "data/DatabaseCipher.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <QCoreApplication>
@@ -93,11 +95,11 @@ void build(const QString &sourceDir, const QByteArray &password, const QString &
     if (sqlite3_open(QFile::encodeName(partial).constData(), &db) != SQLITE_OK)
         fail(QStringLiteral("cannot create %1").arg(partial));
     try {
-        if (sqlite3_key(db, password.constData(), int(password.size())) != SQLITE_OK)
+        if (applyDatabaseKey(db, password.constData(), int(password.size())) != SQLITE_OK)
             fail(QStringLiteral("cannot set the key"));
         exec(db, "BEGIN");
         exec(db, readFile(QDir(sourceDir).filePath(QStringLiteral("schema.sql"))));
-        for (const QString table : {QStringLiteral("options"), QStringLiteral("storm"),
+        for (const QString &table : {QStringLiteral("options"), QStringLiteral("storm"),
                                     QStringLiteral("autocity"), QStringLiteral("substorm")}) {
             QDir dir(QDir(sourceDir).filePath(table));
             const QStringList files = dir.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
