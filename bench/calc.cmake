@@ -1,0 +1,1 @@
+target_sources(pluvexa-bench PRIVATE calc_bench.cpp)
