@@ -150,3 +150,34 @@ TEST(EmbeddedDatabaseCopy, AFailedWriteRaisesAndRemovesThePartialCopy)
 }
 
 } // namespace
+
+#include "platform/ProcessFormats.h"
+#include <clocale>
+#include <cstdio>
+
+namespace {
+
+TEST(ProcessFormatsTest, CLibraryNumbersUseTheFullStopUnderACommaLocale)
+{
+    const std::string old = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE.utf8"))
+        GTEST_SKIP() << "no German locale on this machine";
+    char before[32];
+    std::snprintf(before, sizeof before, "%g", 1.5);
+    ProcessFormats::applyProcessFormats();
+    char after[32];
+    std::snprintf(after, sizeof after, "%g", 1.5);
+    std::setlocale(LC_ALL, old.c_str());
+    EXPECT_STREQ(before, "1,5"); // the locale really writes a comma, so the next check means something
+    EXPECT_STREQ(after, "1.5");
+}
+
+TEST(ProcessFormatsTest, DatesAndTimesUseSlashesAndColons)
+{
+    const QDateTime dt(QDate(2026, 3, 7), QTime(9, 5, 4));
+    EXPECT_EQ(ProcessFormats::formatDate(dt.date()), QStringLiteral("2026/03/07"));
+    EXPECT_EQ(ProcessFormats::formatTime(dt.time()), QStringLiteral("09:05:04"));
+    EXPECT_EQ(ProcessFormats::formatDateTime(dt), QStringLiteral("2026/03/07 09:05:04"));
+}
+
+} // namespace
