@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <memory_resource>
 #include <string>
 #include <vector>
@@ -85,6 +86,55 @@ double power(double base, double exponent)
         throw AppError(invalidOperationMessage());
     // Beyond the counter range the library power is exact for integral exponents too.
     return std::pow(base, exponent);
+}
+
+// Most literals are short: at most 15 significant digits and a small power of ten. Both are
+// then exact doubles, and one multiplication or division rounds correctly (Clinger's fast
+// path), so the result is the same as the full conversion's. Returns false for the others.
+bool exactShortLiteral(QStringView token, double &value)
+{
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int maxPower = 22;
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    int fractionDigits = 0;
+    int exponent = 0;
+    int exponentDigits = 0;
+    enum { Mantissa, Fraction, Exponent } part = Mantissa;
+    for (const QChar ch : token) {
+        const char16_t c = ch.unicode();
+        if (c == kSpace)
+            continue;
+        if (c == u'.') {
+            part = Fraction;
+        } else if (c == u'E' || c == u'e') {
+            part = Exponent;
+        } else if (part == Exponent) {
+            if (++exponentDigits > 3)
+                return false;
+            exponent = exponent * 10 + (c - u'0');
+        } else {
+            if (part == Fraction)
+                ++fractionDigits;
+            if (mantissa != 0 || c != u'0') {
+                if (++significant > 15)
+                    return false;
+                mantissa = mantissa * 10 + (c - u'0');
+            }
+        }
+    }
+    if (mantissa == 0) {
+        value = 0;
+        return true;
+    }
+    const int power = exponent - fractionDigits;
+    if (power < -maxPower || power > maxPower)
+        return false;
+    const auto m = static_cast<double>(mantissa);
+    value = power >= 0 ? m * powersOfTen[power] : m / powersOfTen[-power];
+    return true;
 }
 
 } // namespace
@@ -269,6 +319,9 @@ bool TFormula::IsNumber(QStringView token)
 double TFormula::OperandValue(QStringView token) const
 {
     if (IsNumber(token)) {
+        double value = 0;
+        if (exactShortLiteral(token, value))
+            return value;
         // The token is ASCII now; convert it with the full stop whatever the locale.
         char small[64];
         std::string large;
@@ -282,7 +335,6 @@ double TFormula::OperandValue(QStringView token) const
             if (ch.unicode() != kSpace)
                 ascii[length++] = static_cast<char>(ch.unicode());
         }
-        double value = 0;
         if (!asciiDecimalToDouble(std::string_view(ascii, length), value))
             throw AppError(overflowMessage());
         return value;

@@ -1,6 +1,9 @@
 #include "EvaluatorTestHelpers.h"
 
+#include <charconv>
 #include <clocale>
+#include <random>
+#include <string>
 #include <cmath>
 #include <iostream>
 #include <numbers>
@@ -256,4 +259,43 @@ TEST(Evaluator, FullStopWhateverTheLocale)
     ASSERT_TRUE(point.value.has_value());
     EXPECT_EQ(*point.value, 1.25);
     EXPECT_EQ(comma.error, kUnrecognised);
+}
+
+TEST(Evaluator, LiteralsConvertToTheNearestDouble)
+{
+    // Short and long literals, with and without point and exponent, against the library's
+    // correctly rounded conversion.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> digitCount(0, 20);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> exponent(0, 330);
+    std::uniform_int_distribution<int> shape(0, 3);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const int intDigits = digitCount(random);
+        const int fracDigits = digitCount(random);
+        for (int k = 0; k < intDigits; ++k)
+            text += char('0' + digit(random));
+        const int s = shape(random);
+        if (s != 0 || intDigits == 0) {
+            text += '.';
+            for (int k = 0; k < fracDigits || (intDigits == 0 && k == 0); ++k)
+                text += char('0' + digit(random));
+        }
+        if (s == 2)
+            text += 'E' + std::to_string(exponent(random) % 25);
+        else if (s == 3)
+            text += 'e' + std::to_string(exponent(random));
+        SCOPED_TRACE(text);
+        double expected = 0;
+        const auto res = std::from_chars(text.data(), text.data() + text.size(), expected);
+        const CalcOutcome outcome = calcOutcome(QString::fromLatin1(text));
+        if (res.ec == std::errc::result_out_of_range) {
+            EXPECT_EQ(outcome.error, kOverflow);
+        } else {
+            ASSERT_EQ(res.ec, std::errc());
+            ASSERT_TRUE(outcome.value.has_value()) << outcome.error.toStdString();
+            EXPECT_EQ(*outcome.value, expected);
+        }
+    }
 }
