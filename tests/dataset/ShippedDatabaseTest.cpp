@@ -343,6 +343,54 @@ TEST_F(ShippedDatabase, GuangzhouTotalFormulasMeetTheirZonesAtTenYears)
     EXPECT_GT(checked, 0);
 }
 
+// The short-duration official formulas as two third parties transcribed them (tests/dataset/
+// independent_values.tsv): a changed digit shows here even where the printed tables are too
+// coarse to reveal it. Interval parameters are compared as the program evaluates them.
+TEST_F(ShippedDatabase, OfficialFormulasAgreeWithTheIndependentTranscriptions)
+{
+    QFile f(QStringLiteral(PLUVEXA_INDEPENDENT_VALUES));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    int compared = 0;
+    bool header = true;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        const QStringList x = line.split(QLatin1Char('\t')); // source city kind P param p1 p2 p3
+        auto state = load(QStringLiteral("广东"), x[1]);
+        const std::string where = s(x[0] + QStringLiteral(" ") + x[1] + QStringLiteral(" ") + x[2]
+                                    + QStringLiteral(" P=") + x[3] + QStringLiteral(" ") + x[4]);
+        const QString param = x[4];
+        const auto text = [&](const TFormulaObject &formula) {
+            return param == QLatin1String("A") ? formula.a1 : param == QLatin1String("b") ? formula.b : formula.n;
+        };
+        if (x[2] == QLatin1String("single")) {
+            const size_t i = formulaWithCondition(*state, QStringLiteral("P=%1|T≥1|T≤180").arg(x[3]));
+            EXPECT_EQ(parseDecimal(text(*state->CityFormulas[i])), parseDecimal(x[5])) << where;
+        } else {
+            const bool lower = x[3] == QLatin1String("1");
+            const size_t i = formulaWithCondition(*state, lower ? QStringLiteral("P≥1|P<10|T≥1") : QStringLiteral("P≥10|P≤100|T≥1"));
+            const auto signedValue = [](const QString &v) {
+                return v.startsWith(QLatin1Char('-')) ? -parseDecimal(v.mid(1)) : parseDecimal(v);
+            };
+            const double p1 = signedValue(x[5]), p2 = signedValue(x[6]), p3 = signedValue(x[7]);
+            for (const double P : lower ? std::vector<double>{1, 2.5, 9.5} : std::vector<double>{10, 37, 100}) {
+                state->InputData.A_重现期 = P;
+                double expected = p1 + p2 * std::log(P - p3);
+                if (param == QLatin1String("A"))
+                    expected *= 167;
+                const double got = parseDecimal(EvaluateParameter(*state, text(*state->CityFormulas[i])));
+                EXPECT_NEAR(got, expected, 1e-5 + 1e-6 * std::abs(expected)) << where << " at P=" << P;
+            }
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+}
+
 // ---------------------------------------------------------------- every formula's shape
 
 struct Range {

@@ -337,6 +337,58 @@ def check_official(storm, sub, printed):
     return worst, worst_table
 
 
+# ------------------------------------------------------------------ independent transcriptions
+
+YAML_ZONES = {"西部流域和水系": "深圳-西部", "中部流域和水系": "深圳-中部", "东部流域和水系": "深圳-东部",
+              "深汕特别合作区": "深圳-深汕特别合作区", "中心城区": "广州-中心城区", "花都区": "广州-花都",
+              "从化区": "广州-从化", "番禺区": "广州-番禺(含南沙)", "增城区": "广州-增城", "黄埔区": "广州-黄埔"}
+CSV_ZONES = {"西部流域和水系": "深圳-西部", "中部流域和水系": "深圳-中部", "东部流域和水系": "深圳-东部",
+             "深汕特别合作区": "深圳-深汕特别合作区", "中心城区": "广州-中心城区", "花都区": "广州-花都",
+             "从化区": "广州-从化", "番禺区": "广州-番禺(含南沙)", "增城区": "广州-增城"}
+
+
+def independent_values(sources):
+    """The short-duration official formulas as two third parties transcribed them (the YAML
+    libraries and the compilation's Shenzhen/Guangzhou rows): the tests compare the shipped
+    formulas with them, so a digit changed in the shipped rows shows even where the documents
+    print no table fine enough to reveal it."""
+    import re
+    out = []
+    for name in ("shenzhen.yaml", "guangzhou.yaml"):
+        zone, lo = None, None
+        with open(os.path.join(sources, "yaml", name), encoding="utf-8") as f:
+            for line in f:
+                m = re.match(r"^  (\S+):\s*$", line)
+                if m:
+                    zone = YAML_ZONES.get(m.group(1))
+                    continue
+                if zone is None:
+                    continue
+                m = re.match(r"^\s+- p_range: \[(\d+), (\d+)\]", line)
+                if m:
+                    lo = m.group(1)
+                    continue
+                m = re.match(r"^\s+([Abn]): \[(-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\]", line)
+                if m and lo:
+                    out.append({"source": "yaml/" + name, "city": zone, "kind": "interval", "P": lo,
+                                "param": m.group(1), "p1": m.group(2), "p2": m.group(3), "p3": m.group(4)})
+                    continue
+                m = re.match(r"^\s+(\d+):\s+\{A: ([\d.]+),\s*b: ([\d.]+),\s*n: ([\d.]+)\}", line)
+                if m:
+                    for param, v in zip("Abn", m.groups()[1:]):
+                        out.append({"source": "yaml/" + name, "city": zone, "kind": "single", "P": m.group(1),
+                                    "param": param, "p1": v, "p2": "", "p3": ""})
+    with open(os.path.join(sources, "city-formulas-compilation.csv"), encoding="utf-8") as f:
+        for r in csv.DictReader(f):
+            if r["城市"] in secondary.FROM_OFFICIAL_TEXT and r["P固定值_年"]:
+                for param, key in (("A", "A"), ("b", "b"), ("n", "n")):
+                    out.append({"source": "city-formulas-compilation.csv", "city": CSV_ZONES[r["分区名称"]],
+                                "kind": "single", "P": r["P固定值_年"], "param": param, "p1": r[key], "p2": "", "p3": ""})
+    if len({r["city"] for r in out}) != 10:
+        raise ValueError("independent transcriptions: zones missing")
+    return out
+
+
 def write_tsv(path, columns, rows, comment):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8", newline="\n") as f:
@@ -387,6 +439,10 @@ def main():
     write_tsv(d("tests", "dataset", "printed_values.tsv"), ["province", "city", "kind", "P", "t", "value", "table"],
               sz_printed + gz_printed,
               [gen, "depth: 表9-12 (mm). chicago: the printed 降雨量 totals of the Chicago hyetograph tables (mm)."])
+    write_tsv(d("tests", "dataset", "independent_values.tsv"),
+              ["source", "city", "kind", "P", "param", "p1", "p2", "p3"], independent_values(args.sources),
+              [gen, "Short-duration official coefficients as third parties transcribed them (single: value in p1;",
+               "interval: p1 + p2*ln(P - p3), P the lower end of the interval; A in mm, times 167 for q)."])
     print("storm rows %d (official %d, secondary %d); substorm rows %d; printed values %d"
           % (len(all_storm), len(sz_storm) + len(gz_storm), len(all_storm) - len(sz_storm) - len(gz_storm),
              len(sz_sub), len(sz_printed) + len(gz_printed)))
