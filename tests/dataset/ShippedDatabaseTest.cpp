@@ -229,7 +229,7 @@ TEST_F(ShippedDatabase, GuangzhouShortSingleFormulasReproduceTheHyetographTotals
 // The interval formulas are fits over the single-return-period formulas: within half a per
 // cent of them at the printed return periods (the largest difference is 0.27 % for Shenzhen's
 // depth tables and 0.41 % for Guangzhou's hyetograph totals).
-TEST_F(ShippedDatabase, IntervalFormulasChosenByConditionReproduceThePrintedValues)
+TEST_F(ShippedDatabase, IntervalFormulasReproduceThePrintedValues)
 {
     int checked = 0;
     for (const PrintedValue &v : printedValues()) {
