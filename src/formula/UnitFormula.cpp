@@ -164,8 +164,12 @@ struct TFormula::Workspace {
 
 TFormula::TFormula()
 {
-    ConstValue.insert(QStringLiteral("∏"), 3.1415926);
-    ConstValue.insert(QStringLiteral("e"), 2.71828);
+    // Callers make an evaluator for every evaluation: share one table instead of building it.
+    static const QHash<QString, double> constants {
+        {QStringLiteral("∏"), 3.1415926},
+        {QStringLiteral("e"), 2.71828},
+    };
+    ConstValue = constants;
 }
 
 TFormula::~TFormula() = default;
