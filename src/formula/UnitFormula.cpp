@@ -139,10 +139,15 @@ bool exactShortLiteral(QStringView token, double &value)
 
 } // namespace
 
+// An operand is the range from its first to one past its last character; an operator (or an
+// unclosed "(") has no range and keeps its character in `end`.
 struct TFormula::Token {
-    qsizetype begin; // operand: the first and one past the last operand character
+    qsizetype begin;
     qsizetype end;
-    char16_t op;     // 0 for an operand; otherwise the operator or an unclosed "("
+
+    static Token operand(qsizetype first, qsizetype last) { return {first, last}; }
+    static Token oper(char16_t c) { return {-1, c}; }
+    char16_t op() const { return begin < 0 ? static_cast<char16_t>(end) : u'\0'; }
 };
 
 // The three working containers of one evaluation. They start in a buffer on the stack and
@@ -214,7 +219,7 @@ void TFormula::ToPostfix(QStringView text, Workspace &work) const
     qsizetype tokenEnd = -1;
     const auto endToken = [&] {
         if (tokenBegin >= 0) {
-            output.push_back(Token {tokenBegin, tokenEnd, 0});
+            output.push_back(Token::operand(tokenBegin, tokenEnd));
             tokenBegin = -1;
         }
     };
@@ -240,7 +245,7 @@ void TFormula::ToPostfix(QStringView text, Workspace &work) const
                 stack.pop_back();
                 if (top == u'(')
                     break;
-                output.push_back(Token {0, 0, top});
+                output.push_back(Token::oper(top));
             }
         } else {
             // Left associative: an operator of equal or higher priority leaves first.
@@ -250,7 +255,7 @@ void TFormula::ToPostfix(QStringView text, Workspace &work) const
                     stack.push_back(c);
                     break;
                 }
-                output.push_back(Token {0, 0, stack.back()});
+                output.push_back(Token::oper(stack.back()));
                 stack.pop_back();
             }
         }
@@ -258,33 +263,36 @@ void TFormula::ToPostfix(QStringView text, Workspace &work) const
     endToken();
     // An unclosed "(" becomes a token of its own, which later fails as an unknown value.
     while (!stack.empty()) {
-        output.push_back(Token {0, 0, stack.back()});
+        output.push_back(Token::oper(stack.back()));
         stack.pop_back();
     }
 }
 
 double TFormula::EvaluatePostfix(QStringView text, Workspace &work) const
 {
-    const auto tokenText = [text](const Token &token) {
-        return token.op != 0 ? QStringView(&token.op, 1)
-                             : text.sliced(token.begin, token.end - token.begin);
+    // The text of a token; an operator's single character is copied into `op`.
+    const auto tokenText = [text](const Token &token, char16_t &op) {
+        op = token.op();
+        return op != 0 ? QStringView(&op, 1) : text.sliced(token.begin, token.end - token.begin);
     };
     const auto &output = work.output;
+    char16_t op = 0;
     if (output.size() == 1)
-        return OperandValue(tokenText(output.front()));
+        return OperandValue(tokenText(output.front(), op));
 
     auto &values = work.values;
     double result = 0;
     for (const Token &token : output) {
-        if (token.op != 0 && isOperator(token.op)) {
+        op = token.op();
+        if (op != 0 && isOperator(op)) {
             if (values.size() < 2)
                 throw AppError(unbalancedStackMessage());
             const double right = values.back();
             values.pop_back();
             const double left = values.back();
-            values.back() = result = ApplyOperator(token.op, left, right);
+            values.back() = result = ApplyOperator(op, left, right);
         } else {
-            values.push_back(OperandValue(tokenText(token)));
+            values.push_back(OperandValue(tokenText(token, op)));
         }
     }
     return result;
