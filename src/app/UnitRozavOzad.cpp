@@ -98,7 +98,6 @@ void TFormRozavOzad::buildControls()
 {
     ClientArea = named(new QWidget(this), "ClientArea");
     setCentralWidget(ClientArea);
-    ClientArea->installEventFilter(this); // anchors on resize
 
     GroupBox1 = named(new QGroupBox(ClientArea), "GroupBox1");
     GroupBox1->setGeometry(kMargin, kMargin, kDesignGroupWidth, kGroupHeight);
@@ -119,7 +118,6 @@ void TFormRozavOzad::buildControls()
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setTextElideMode(Qt::ElideNone);
         list->viewport()->setMouseTracking(true);
-        list->viewport()->installEventFilter(this);
     }
 
     buttonAdd = named(new QPushButton(QStringLiteral("添加"), GroupBox1), "buttonAdd");
@@ -176,7 +174,6 @@ void TFormRozavOzad::buildControls()
         row.edit->setAlignment(Qt::AlignCenter);
         row.edit->setAttribute(Qt::WA_InputMethodEnabled, false);
         row.edit->setGeometry(333, row.editY, 105, 20);
-        row.edit->installEventFilter(this);
     }
 
     ComboBoxRepeatYear = named(new QComboBox(GroupBox1), "ComboBoxRepeatYear");
@@ -207,6 +204,13 @@ void TFormRozavOzad::buildControls()
     setTabOrder(buttonAdd, ButtonModify);
     setTabOrder(ButtonModify, EditRunoffCoefficient);
     setTabOrder(EditRunoffCoefficient, Memo_Result);
+
+    // Filters last: they look at controls that must all exist.
+    ClientArea->installEventFilter(this); // anchors on resize
+    for (QListWidget *list : {ListBoxProvince, ListBoxCity})
+        list->viewport()->installEventFilter(this);
+    for (QLineEdit *edit : {EditRepeatYear, EditStormTime, EditFlowK, EditFlowArea, EditRunoffCoefficient})
+        edit->installEventFilter(this);
 }
 
 void TFormRozavOzad::buildMenus()
@@ -569,7 +573,7 @@ void TFormRozavOzad::setFormulaCommandsEnabled(bool enabled)
     menu_Del->setEnabled(enabled);
 }
 
-void TFormRozavOzad::showEmptyCity(const QString &notice)
+void TFormRozavOzad::showEmptyCity(QString notice)
 {
     // Nothing to calculate: no formula may stay on screen or in the state.
     m_state.clearCityFormulas();

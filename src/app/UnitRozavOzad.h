@@ -146,7 +146,7 @@ private:
     void ComboBoxRepeatYearChange();
     void Menu_ExitClick();
     void ListBoxProvinceMouseMove(QListWidget *list, const QPoint &pos);
-    void showEmptyCity(const QString &notice);
+    void showEmptyCity(QString notice);
     void setFormulaCommandsEnabled(bool enabled);
     QString selectedText(const QListWidget *list) const;
 
