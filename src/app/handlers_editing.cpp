@@ -1,17 +1,49 @@
 // Handlers of the formula editing commands and the picture export, attached to the main window.
 #include "app/UnitRozavOzad.h"
 
+#include "display/FormulaPanel.h"
+#include "display/PictureExport.h"
+#include "display/PictureFileChooser.h"
+#include "editing/UserFormulaWindow.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
+namespace {
+
+UserFormulaWindow &userFormulas(TFormRozavOzad &w)
+{
+    UserFormulaWindowParts parts;
+    parts.window = &w;
+    parts.state = &w.state();
+    parts.prompter = &w.prompter();
+    parts.provinces = w.ListBoxProvince;
+    parts.cities = w.ListBoxCity;
+    parts.formulas = w.ComboBoxFormulaInCity;
+    parts.openFormulaDatabase = [&w] { w.OpenFormulaDatabase(); };
+    parts.provinceClick = [&w] { w.ListBoxProvinceClick(); };
+    parts.cityClick = [&w] { w.ListBoxCityClick(); };
+    parts.formulaChange = [&w] { w.ComboBoxFormulaInCityChange(); };
+    return UserFormulaWindow::of(parts);
+}
+
+} // namespace
+
 void TFormRozavOzad::buttonAddClick(QObject *Sender)
 {
-    Q_UNUSED(Sender); // add (tag 1) or modify (tag 2): not wired yet
+    userFormulas(*this).commands().buttonAddClick(tagOf(Sender));
 }
 
 void TFormRozavOzad::Menu_DelCurrentFormulaClick(QObject *Sender)
 {
-    Q_UNUSED(Sender); // delete the selected user formula: not wired yet
+    Q_UNUSED(Sender);
+    userFormulas(*this).commands().Menu_DelCurrentFormulaClick();
 }
 
 void TFormRozavOzad::BMP1Click(QObject *Sender)
 {
-    Q_UNUSED(Sender); // save the formula picture (tag 1 BMP, 2 JPG, 3 PNG): not wired yet
+    QtPictureFileChooser chooser(FileSaveDialog1());
+    PictureExport(PanelFormula, chooser, m_opener)
+        .BMP1Click(tagOf(Sender), m_state.InputData.Province, m_state.InputData.City,
+                   ComboBoxFormulaInCity->currentText());
 }
