@@ -1,6 +1,7 @@
 // The user formula commands as the main window runs them: a real window over a small
 // formula database and a custom file in a temporary program folder.
 #include "app/UnitRozavOzad.h"
+#include "display/FormulaPanel.h"
 #include "editing/UnitAddModifyFormula.h"
 #include "platform/DesktopOpener.h"
 #include "platform/Prompter.h"
@@ -9,6 +10,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -35,9 +38,10 @@ public:
     QStringList asked;
 };
 
-class NoOpener : public DesktopOpener {
+class RecordingOpener : public DesktopOpener {
 public:
-    void open(const QUrl &) override {}
+    void open(const QUrl &url) override { opened << url; }
+    QList<QUrl> opened;
 };
 
 // Runs `fill` on the add/modify dialog as soon as it is open, then presses OK.
@@ -76,7 +80,7 @@ class UserFormulaWindowTest : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> tmp;
     ScriptedPrompter prompter;
-    NoOpener opener;
+    RecordingOpener opener;
     std::unique_ptr<TFormRozavOzad> window;
 
     QString appDir() const { return tmp->filePath("app/"); }
@@ -136,6 +140,7 @@ private slots:
         tmp = std::make_unique<QTemporaryDir>();
         QVERIFY(tmp->isValid());
         prompter = ScriptedPrompter();
+        opener.opened.clear();
     }
     void cleanup()
     {
@@ -235,6 +240,35 @@ private slots:
         QCOMPARE(prompter.errors.size(), 1);
         QCOMPARE(window->state().CustomFormulaLines, QStringList{"50001|Anhui|Hefei|4369|1|1||1|1"});
         QCOMPARE(window->ListBoxProvince->count(), provinces); // no refresh
+    }
+
+    void savingThePictureFromThePopupMenu()
+    {
+        start({});
+        selectCity(QStringLiteral("广东"), QStringLiteral("广州"));
+        const QString target = tmp->filePath(QStringLiteral("公式.jpg"));
+        QString presetName;
+        QString presetFilter;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            presetName = d->selectedFiles().value(0);
+            presetFilter = d->selectedNameFilter();
+            // The user types a name and switches the type to PNG before saving.
+            d->selectFile(target);
+            d->selectNameFilter(QStringLiteral("PNG文件 (*.png)"));
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        window->JPG1->trigger();
+
+        QCOMPARE(QFileInfo(presetName).fileName(), QStringLiteral("暴雨强度公式[广东-广州-公式一 广州一].jpg"));
+        QCOMPARE(presetFilter, QStringLiteral("JPG文件 (*.jpg)"));
+        const QString written = tmp->filePath(QStringLiteral("公式.png"));
+        QCOMPARE(QImageReader(written).format(), QByteArray("png"));
+        QCOMPARE(QImage(written).size(), window->PanelFormula->size());
+        QVERIFY(!QFile::exists(target));
+        QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(written)});
     }
 };
 
