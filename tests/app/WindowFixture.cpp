@@ -43,7 +43,7 @@ QString fixtureCustomLines()
                           "0|3|40\r\n");
 }
 
-WindowFixture::WindowFixture()
+WindowFixture::WindowFixture(QByteArray password) : m_password(std::move(password))
 {
     QDir(m_dir.path()).mkpath(QStringLiteral("settings"));
     QDir(m_dir.path()).mkpath(QStringLiteral("tmp"));
@@ -51,7 +51,7 @@ WindowFixture::WindowFixture()
     QMap<QString, QString> tables;
     tables.insert(QStringLiteral("storm"), fixtureStormRows());
     tables.insert(QStringLiteral("autocity"), fixtureAutocityRows());
-    m_database = TestSupport::buildDatabase(m_dir.path() + QStringLiteral("/db"), tables, password());
+    m_database = TestSupport::buildDatabase(m_dir.path() + QStringLiteral("/db"), tables, m_password);
     QFile custom(customFile());
     custom.open(QIODevice::WriteOnly);
     custom.write(fixtureCustomLines().toUtf8());

@@ -30,7 +30,7 @@ struct RecordingOpener : DesktopOpener {
 
 class WindowFixture {
 public:
-    WindowFixture();
+    explicit WindowFixture(QByteArray password = QByteArrayLiteral("window-test-password"));
     // The database, the custom file and the settings folder stay for the fixture's life,
     // so a second window can start where the first one ended.
     std::unique_ptr<TFormRozavOzad> start();
@@ -40,13 +40,15 @@ public:
     QString tempFolder() const { return m_dir.path() + QStringLiteral("/tmp"); }
     QString databasePath() const { return m_database; }
     QString customFile() const;
-    static QByteArray password() { return QByteArrayLiteral("window-test-password"); }
+    QByteArray password() const { return m_password; }
+    QString appDir() const { return m_dir.path() + QStringLiteral("/app/"); }
 
     RecordingPrompter prompter;
     RecordingOpener opener;
 
 private:
     QTemporaryDir m_dir;
+    QByteArray m_password;
     QString m_database;
 };
 
