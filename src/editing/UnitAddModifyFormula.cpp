@@ -28,7 +28,6 @@ public:
         QFileDialog dialog(parent);
         dialog.setFileMode(QFileDialog::ExistingFiles);
         dialog.setNameFilter(QStringLiteral("暴雨强度公式相关文件 (*)"));
-        dialog.setOption(QFileDialog::ReadOnly, false);
         dialog.setSizeGripEnabled(true);
         if (dialog.exec() != QDialog::Accepted)
             return {};
