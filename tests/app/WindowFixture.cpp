@@ -23,14 +23,25 @@ QString fixtureStormRows()
         "40\t西藏\t拉萨\t4369\t1000\t0.5\t\t5\t0.6\t\t\t拉萨\t\t1\n"
         "20\t浙江\t宁波\t4369\t2000\t0\t\t8\t0.7\t\t宁波来源\tP=2年\tP=2\t1\n"
         "21\t浙江\t宁波\t4369\t2200\t0\t\t8\t0.7\t\t宁波来源\tP=3年\tP=3\t2\n"
-        "22\t浙江\t宁波\t4369\t2500\t0\t\t8\t0.7\t\t宁波来源\tP=5年\tP=5\t3\n");
+        "22\t浙江\t宁波\t4369\t2500\t0\t\t8\t0.7\t\t宁波来源\tP=5年\tP=5\t3\n"
+        "50\t江苏\t南京\t4369\t2989.3\t0.671\t\t13.3\t0.8\t\t南京来源\t南京\t\t1\n"
+        "51\t江苏\t苏州\t4369\t3306.63\t0.8201\t\t18.99\t0.7735\t\t苏州来源\t苏州\t\t1\n");
 }
 
 QString fixtureAutocityRows()
 {
     return QStringLiteral("autocityid\tprovince\tcity\tcalc_type\n"
                           "1\t北京\t北京\t2\n"
-                          "2\t浙江\t宁波\t4\n");
+                          "2\t浙江\t宁波\t4\n"
+                          "3\t江苏\t南京\t3\n"
+                          "4\t江苏\t苏州\t5\n");
+}
+
+QString fixtureSubstormRows()
+{
+    // 南京: P = 2, t = 10 is tabulated (mm/min), everything else falls back to its formula.
+    return QStringLiteral("autocityid\trepeatyear\tstormtime\ttype\tstorm\n"
+                          "3\t2\t10\t32\t2\n");
 }
 
 QString fixtureCustomLines()
@@ -51,6 +62,7 @@ WindowFixture::WindowFixture(QByteArray password) : m_password(std::move(passwor
     QMap<QString, QString> tables;
     tables.insert(QStringLiteral("storm"), fixtureStormRows());
     tables.insert(QStringLiteral("autocity"), fixtureAutocityRows());
+    tables.insert(QStringLiteral("substorm"), fixtureSubstormRows());
     m_database = TestSupport::buildDatabase(m_dir.path() + QStringLiteral("/db"), tables, m_password);
     QFile custom(customFile());
     custom.open(QIODevice::WriteOnly);

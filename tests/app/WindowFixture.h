@@ -55,4 +55,5 @@ private:
 // Storm rows of the fixture (also used by the pluvexa-calc tests).
 QString fixtureStormRows();
 QString fixtureAutocityRows();
+QString fixtureSubstormRows();
 QString fixtureCustomLines();

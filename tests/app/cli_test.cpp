@@ -169,6 +169,21 @@ private slots:
             QVERIFY2(r.out.contains(QLatin1String(o)), o);
     }
 
+    void programWithoutDisplaySaysSoInOneLine()
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("HOME"), m_runtime.path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(PLUVEXA_MAIN), {});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+                 QStringLiteral("Pluvexa: no display available; start it with: xvfb-run -a " PLUVEXA_MAIN "\n"));
+    }
+
     void temporaryCopyIsRemoved()
     {
         QDir tmp(m_runtime.path());

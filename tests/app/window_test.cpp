@@ -2,6 +2,7 @@
 // menus; what is checked is what the user reads (lists, labels, notice, report, balloon).
 #include "app/WindowFixture.h"
 #include "display/FormulaPanel.h"
+#include "app/RepeatYearDelegate.h"
 #include "platform/widgets/BalloonHint.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPainter>
 #include <QtTest>
 
 namespace {
@@ -72,7 +74,7 @@ private slots:
         QVERIFY(!w->startupEnded());
         QVERIFY(fx.prompter.errors.isEmpty());
         // 湖南 exists only in the custom file and stands in its pinyin place; 广东 (in both) once.
-        QCOMPARE(itemsOf(w->ListBoxProvince), (QStringList{"安徽", "北京", "广东", "湖南", "西藏", "浙江"}));
+        QCOMPARE(itemsOf(w->ListBoxProvince), (QStringList{"安徽", "北京", "广东", "湖南", "江苏", "西藏", "浙江"}));
         QCOMPARE(w->ListBoxProvince->currentItem()->text(), QStringLiteral("安徽"));
         QCOMPARE(w->ListBoxCity->currentItem()->text(), QStringLiteral("合肥"));
         QCOMPARE(itemsOf(w->ComboBoxFormulaInCity), (QStringList{"公式一 市区", "公式二 郊区"}));
@@ -527,6 +529,92 @@ private slots:
         const int groupCentre2 = 2 * groupLeft + w1 + w2;
         const int topCentre2 = 2 * top->x() + top->width();
         QVERIFY2(qAbs(groupCentre2 - topCentre2) <= 3, qPrintable(QStringLiteral("%1 vs %2").arg(groupCentre2).arg(topCentre2)));
+    }
+
+    void tabulatedIntensityShowsACaptionInsteadOfTheFraction()
+    {
+        WindowFixture fx;
+        auto w = fx.start();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        select(*w, QStringLiteral("江苏"), QStringLiteral("南京"));
+        QVERIFY(fx.prompter.errors.isEmpty());
+        QVERIFY(!w->PanelFormula->caption().isEmpty());
+        QVERIFY(!w->PanelFormula->LabelFormulaTop->isVisible());
+        QVERIFY(!w->PanelFormula->LabelFormulaLeft->isVisible());
+        QVERIFY2(w->shownReport().contains(QStringLiteral("暴雨强度q = 333.333(L/S.ha)")), qPrintable(w->shownReport()));
+        // A duration outside the table: back to the fraction, caption cleared.
+        retype(w->EditStormTime, QStringLiteral("20"));
+        QCOMPARE(w->PanelFormula->caption(), QString());
+        QVERIFY(w->PanelFormula->LabelFormulaTop->isVisible());
+        QCOMPARE(w->PanelFormula->LabelFormulaTop->text(), QStringLiteral("2989.3(1+0.671lgP)"));
+    }
+
+    void unknownCalculationKindGivesAnEmptyReportWithoutError()
+    {
+        WindowFixture fx;
+        auto w = fx.start();
+        select(*w, QStringLiteral("江苏"), QStringLiteral("苏州"));
+        QVERIFY(w->shownReport().isEmpty());
+        QVERIFY(fx.prompter.errors.isEmpty());
+        QCOMPARE(w->Label_Notice->text(), QStringLiteral("共包括1个公式 [按P-t自动计算]"));
+    }
+
+    void tabVisitsTheControlsInTheDesignedOrder()
+    {
+        WindowFixture fx;
+        auto w = fx.start();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        w->ListBoxProvince->setFocus();
+        const QList<QWidget *> order = {w->ListBoxCity, w->ComboBoxFormulaInCity, w->EditRepeatYear,
+                                        w->EditStormTime, w->EditFlowK, w->EditFlowArea, w->buttonAdd,
+                                        w->ButtonModify, w->EditRunoffCoefficient, w->Memo_Result};
+        for (QWidget *expected : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), expected);
+        }
+        // For a choice city the list takes the field's place in the order.
+        select(*w, QStringLiteral("浙江"), QStringLiteral("宁波"));
+        w->ComboBoxFormulaInCity->setEnabled(true);
+        w->ComboBoxFormulaInCity->setFocus();
+        QTest::keyClick(w->ComboBoxFormulaInCity, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->ComboBoxRepeatYear);
+    }
+
+    void repeatYearItemsAreDrawnCentredAtTheTop()
+    {
+        QComboBox combo;
+        combo.addItems({QStringLiteral("10")});
+        RepeatYearDelegate delegate;
+        QStyleOptionViewItem option;
+        option.initFrom(&combo);
+        option.rect = QRect(0, 0, 145, 40);
+        option.font = combo.font();
+        option.palette.setColor(QPalette::Base, Qt::white);
+        option.palette.setColor(QPalette::Text, Qt::black);
+        QImage image(option.rect.size(), QImage::Format_RGB32);
+        image.fill(Qt::red); // whatever the delegate leaves unpainted stays red
+        {
+            QPainter painter(&image);
+            delegate.paint(&painter, option, combo.model()->index(0, 0));
+        }
+        int left = image.width(), right = -1, top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb px = image.pixel(x, y);
+                QVERIFY(px != qRgb(255, 0, 0)); // the whole row is filled
+                if (qGray(px) < 160) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                    top = qMin(top, y);
+                    bottom = qMax(bottom, y);
+                }
+            }
+        QVERIFY(right > left);
+        QVERIFY2(qAbs((left + right) - image.width()) <= 4, qPrintable(QStringLiteral("%1..%2").arg(left).arg(right)));
+        QVERIFY2(bottom < image.height() / 2, "text at the top of the row");
     }
 
     void formulaPanelContextMenuOpensThePopup()
