@@ -14,17 +14,21 @@
 
 int main(int argc, char *argv[])
 {
+    const double atMain = msSinceLaunch();
     QApplication app(argc, argv);
+    const double atApp = msSinceLaunch();
     ProcessFormats::applyProcessFormats();
     QtPrompter prompter;
     QtDesktopOpener opener;
     TFormRozavOzad window(prompter, opener);
     if (window.startupEnded())
         return 1;
+    const double atWindow = msSinceLaunch();
     window.show();
     std::function<void()> poll = [&] {
         if (window.windowHandle() && window.windowHandle()->isExposed() && !window.shownReport().isEmpty()) {
-            std::printf("first-report-ms %.1f\n", msSinceLaunch());
+            std::printf("first-report-ms %.1f\nphase-main-ms %.1f\nphase-app-ms %.1f\nphase-window-ms %.1f\n",
+                        msSinceLaunch(), atMain, atApp, atWindow);
             std::fflush(stdout);
             QTimer::singleShot(1000, &app, [&] {
                 std::printf("idle-rss-kb %ld\n", residentKb());

@@ -346,13 +346,11 @@ bool TFormRozavOzad::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+    if (qobject_cast<QLineEdit *>(watched)) {
         if (event->type() == QEvent::KeyPress && !EditFlowKAccepts(*static_cast<QKeyEvent *>(event)))
             return true; // EditFlowKKeyPress: the character never reaches the field
-        if (event->type() == QEvent::KeyRelease) {
-            Q_UNUSED(edit);
+        if (event->type() == QEvent::KeyRelease)
             guarded([this] { EditRepeatYearKeyUp(); });
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
