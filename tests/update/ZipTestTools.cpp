@@ -5,7 +5,6 @@
 
 #include <zip.h>
 
-#include <cstring>
 #include <stdexcept>
 
 void writeTestZip(const QString &path, const QList<ZipTestEntry> &entries)
@@ -14,14 +13,16 @@ void writeTestZip(const QString &path, const QList<ZipTestEntry> &entries)
     zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         throw std::runtime_error("cannot create test zip");
+    // The entries' bytes stay alive (in `entries`) until zip_close has read them.
     for (const ZipTestEntry &entry : entries) {
-        // libzip frees the copied buffer with the source.
-        void *copy = malloc(static_cast<size_t>(entry.data.size()) + 1);
-        memcpy(copy, entry.data.constData(), static_cast<size_t>(entry.data.size()));
-        zip_source_t *source = zip_source_buffer(archive, copy, static_cast<zip_uint64_t>(entry.data.size()), 1);
+        zip_source_t *source = zip_source_buffer(archive, entry.data.constData(),
+                                                 static_cast<zip_uint64_t>(entry.data.size()), 0);
         const zip_int64_t index = zip_file_add(archive, entry.name.constData(), source, ZIP_FL_ENC_UTF_8);
-        if (index < 0)
+        if (index < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
             throw std::runtime_error(std::string("cannot add ") + entry.name.constData());
+        }
         zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                          (0100000u | entry.mode) << 16);
     }

@@ -218,7 +218,7 @@ TEST_F(PackageTest, ExtractionRefusesEscapingNamesAndKeepsModes)
 
 TEST_F(PackageTest, BrokenArchiveIsAnError)
 {
-    writeFile(m_appDir + "update/update.zip", QByteArray("PK\x03\x04 truncated", 16));
+    writeFile(m_appDir + "update/update.zip", QByteArray("PK\x03\x04 truncated"));
     EXPECT_THROW(extractPackage(m_appDir + "update/update.zip", m_appDir + "update/"), AppError);
     EXPECT_THROW(extractPackage(m_appDir + "update/missing.zip", m_appDir + "update/"), AppError);
 }
