@@ -569,6 +569,9 @@ void TFormRozavOzad::setFormulaCommandsEnabled(bool enabled)
     ButtonModify->setEnabled(enabled);
     menu_modify->setEnabled(enabled);
     menu_Del->setEnabled(enabled);
+    // The pop-up's delete acts on the same formula: for a computed formula there is no
+    // line or database id to delete.
+    Menu_DelCurrentFormula->setEnabled(enabled);
 }
 
 void TFormRozavOzad::showEmptyCity(QString notice)

@@ -135,6 +135,7 @@ private slots:
         QVERIFY(!w->ButtonModify->isEnabled());
         QVERIFY(!w->menu_modify->isEnabled());
         QVERIFY(!w->menu_Del->isEnabled());
+        QVERIFY(!w->Menu_DelCurrentFormula->isEnabled());
         QVERIFY(w->state().CurrentFormula == nullptr);
         // Typing still works and reports nothing.
         retype(w->EditStormTime, QStringLiteral("15"));
@@ -173,6 +174,7 @@ private slots:
         QVERIFY(!w->ButtonModify->isEnabled());
         QVERIFY(!w->menu_modify->isEnabled());
         QVERIFY(!w->menu_Del->isEnabled());
+        QVERIFY(!w->Menu_DelCurrentFormula->isEnabled());
         QVERIFY(w->buttonAdd->isEnabled());
         QVERIFY(!w->ComboBoxRepeatYear->isVisible());
         QVERIFY(w->EditRepeatYear->isVisibleTo(w.get()));
