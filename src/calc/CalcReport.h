@@ -14,8 +14,6 @@ inline constexpr int ReportColumnWidth = 220;
 QString PadToWidth(const QString &text, int width, QChar ch,
                    const std::function<int(const QString &)> &textWidth);
 
-// text without the blanks (characters up to the space) at both ends.
-QString TrimBlank(const QString &text);
 
 // True when nothing but blanks (characters up to the space) is left after trimming.
 bool IsBlankText(const QString &text);

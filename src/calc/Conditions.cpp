@@ -1,4 +1,5 @@
 #include "calc/Conditions.h"
+#include "platform/TextTrim.h"
 
 #include "calc/CalcReport.h"
 #include "formula/UnitFormula.h"
@@ -123,7 +124,7 @@ void EvaluateIntervalVariables(AppState &state)
         const QString text = w.*p.field;
         if (IsBlankText(text))
             continue;
-        if (p.skipZero && TrimBlank(text) == QLatin1String("0"))
+        if (p.skipZero && trimBlanks(text) == QLatin1String("0"))
             continue;
         state.ReportText += QString::fromUtf16(p.label) + text + QStringLiteral(" = ");
         w.*p.field = EvaluateParameter(state, text);

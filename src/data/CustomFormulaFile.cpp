@@ -55,19 +55,10 @@ QString joinFields(const QStringList &fields)
     return out.join(QLatin1Char('|'));
 }
 
-QString trimField(const QString &text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 LineKind lineKind(const QString &line)
 {
-    const QString t = trimField(line);
+    const QString t = trimBlanks(line);
     if (t.startsWith(QLatin1String("//")))
         return LineKind::Comment;
     if (t.isEmpty())
@@ -75,10 +66,10 @@ LineKind lineKind(const QString &line)
     QString first;
     if (line.startsWith(QLatin1Char('"'))) {
         const QStringList f = splitFields(line);
-        first = f.isEmpty() ? QString() : trimField(f.first());
+        first = f.isEmpty() ? QString() : trimBlanks(f.first());
     } else {
         const qsizetype bar = line.indexOf(QLatin1Char('|'));
-        first = trimField(bar < 0 ? line : line.left(bar));
+        first = trimBlanks(bar < 0 ? line : line.left(bar));
     }
     return first == QLatin1String("0") ? LineKind::HiddenIds : LineKind::Defining;
 }
@@ -91,17 +82,17 @@ std::optional<TFormulaObject> formulaFromLine(const QString &line)
     if (f.size() < 9)
         return std::nullopt;
     bool ok = false;
-    const qint32 type = trimField(f[3]).toInt(&ok);
+    const qint32 type = trimBlanks(f[3]).toInt(&ok);
     if (!ok)
         return std::nullopt;
     TFormulaObject o;
-    o.id = trimField(f[0]);
+    o.id = trimBlanks(f[0]);
     o.Formula_Type = type;
-    o.a1 = trimField(f[4]);
-    o.c = trimField(f[5]);
-    o.a1c = trimField(f[6]);
-    o.b = trimField(f[7]);
-    o.n = trimField(f[8]);
+    o.a1 = trimBlanks(f[4]);
+    o.c = trimBlanks(f[5]);
+    o.a1c = trimBlanks(f[6]);
+    o.b = trimBlanks(f[7]);
+    o.n = trimBlanks(f[8]);
     o.A_title = QStringLiteral("自定义");
     return o;
 }
@@ -123,7 +114,7 @@ QStringList hiddenFormulaIds(const QStringList &lines)
 QStringList cityListHiddenIds(const QStringList &lines)
 {
     for (const QString &line : lines)
-        if (trimField(line).startsWith(QLatin1Char('0')))
+        if (trimBlanks(line).startsWith(QLatin1Char('0')))
             return splitFields(line).mid(1);
     return QStringList();
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include "platform/TextTrim.h"
 
 namespace CustomFormula {
 
@@ -20,9 +21,6 @@ QStringList splitFields(const QString &line);
 
 // Joins fields with "|"; a field is quoted only if it contains '"' or '|'.
 QString joinFields(const QStringList &fields);
-
-// Removes blanks and control characters (code <= U+0020) at both ends.
-QString trimField(const QString &text);
 
 enum class LineKind { Comment, Blank, HiddenIds, Defining };
 // Comment: trimmed text begins with "//"; Blank: trimmed text empty; HiddenIds: a formula

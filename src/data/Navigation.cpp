@@ -8,7 +8,6 @@
 
 using CustomFormula::formulaFromLine;
 using CustomFormula::splitFields;
-using CustomFormula::trimField;
 
 QString ChineseNumeral(int n)
 {
@@ -53,7 +52,7 @@ void forEachCustomFormula(const QStringList &lines, F &&visit)
     for (const QString &line : lines) {
         if (auto formula = formulaFromLine(line)) {
             const QStringList fields = splitFields(line);
-            visit(*formula, trimField(fields[1]), trimField(fields[2]));
+            visit(*formula, trimBlanks(fields[1]), trimBlanks(fields[2]));
         }
     }
 }

@@ -1,21 +1,9 @@
 #include "display/FormulaText.h"
+#include "platform/TextTrim.h"
 
 #include "data/FormulaType.h"
 
 namespace {
-
-// Blank-trimming as the formula records use it: every character up to and including the
-// space counts as blank, at both ends.
-QString trimBlank(const QString &s)
-{
-    qsizetype from = 0;
-    qsizetype to = s.size();
-    while (from < to && s.at(from).unicode() <= 0x20)
-        ++from;
-    while (to > from && s.at(to - 1).unicode() <= 0x20)
-        --to;
-    return s.mid(from, to - from);
-}
 
 // The evaluator knows logarithms only as the two-operand operator g (10gx, egx).
 QString rewriteLogarithms(QString expr)
@@ -87,7 +75,7 @@ FormulaPieces BuildFormulaTexts(TFormulaObject &f)
         break;
     case FormulaStyle::One:
         pieces.bottom2 = f.n;
-        if (trimBlank(f.c) == QLatin1String("0")) {
+        if (trimBlanks(f.c) == QLatin1String("0")) {
             pieces.top = f.a1;
             display = f.a1 + QStringLiteral("/") + denominator + QStringLiteral("^") + f.n;
             calculation = display;

@@ -70,7 +70,7 @@ QFrame *line(QWidget *parent, const QRect &rect)
 // "|" splits its fields and a leading double quote starts a quoted string.
 bool fieldRefused(const QString &text)
 {
-    const QString trimmed = CustomFormula::trimField(text);
+    const QString trimmed = trimBlanks(text);
     return trimmed.isEmpty() || trimmed.contains(QLatin1Char('|')) || trimmed.startsWith(QLatin1Char('"'));
 }
 

@@ -64,9 +64,9 @@ void UserFormulaCommands::buttonAddClick(int tag)
         m_host.shareFormula(entry);
 
     m_host.openFormulaDatabase();
-    if (!m_host.selectProvince(CustomFormula::trimField(entry.province)))
+    if (!m_host.selectProvince(trimBlanks(entry.province)))
         return;
-    if (!m_host.selectCity(CustomFormula::trimField(entry.city)))
+    if (!m_host.selectCity(trimBlanks(entry.city)))
         return;
     m_host.selectFormulaById(QString::number(id));
 }

@@ -10,7 +10,6 @@ namespace UserFormulaLines {
 using CustomFormula::LineKind;
 using CustomFormula::lineKind;
 using CustomFormula::splitFields;
-using CustomFormula::trimField;
 
 qint32 formulaTypeCode(int unitIndex, int styleIndex, int logIndex)
 {
@@ -51,18 +50,18 @@ ListPreset presetFromType(qint32 type)
 
 QString formulaLine(int id, const FormulaEntry &entry)
 {
-    const QString c = trimField(entry.c);
+    const QString c = trimBlanks(entry.c);
     const bool styleOne = entry.styleIndex == 0;
     const QStringList fields{
         QString::number(id),
-        trimField(entry.province),
-        trimField(entry.city),
+        trimBlanks(entry.province),
+        trimBlanks(entry.city),
         QString::number(formulaTypeCode(entry.unitIndex, entry.styleIndex, entry.logIndex)),
-        trimField(entry.a1),
+        trimBlanks(entry.a1),
         styleOne ? c : QString(),
         styleOne ? QString() : c,
-        trimField(entry.b),
-        trimField(entry.n),
+        trimBlanks(entry.b),
+        trimBlanks(entry.n),
     };
     // Written without quoting: the dialog refuses texts the format cannot carry.
     return fields.join(QLatin1Char('|'));
@@ -70,7 +69,7 @@ QString formulaLine(int id, const FormulaEntry &entry)
 
 int parseId(const QString &text)
 {
-    const QString t = trimField(text);
+    const QString t = trimBlanks(text);
     bool ok = !t.isEmpty();
     for (qsizetype i = 0; ok && i < t.size(); ++i)
         ok = t[i].isDigit() || (i == 0 && t.size() > 1 && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')));
@@ -110,15 +109,15 @@ int nextFreeUserId(const QStringList &lines)
 
 int removeFormulaLines(QStringList &lines, const QString &id, const QString &province, const QString &city)
 {
-    const QString wanted = trimField(id);
+    const QString wanted = trimBlanks(id);
     int removed = 0;
     for (qsizetype i = 0; i < lines.size();) {
         const QString &line = lines[i];
         bool match = false;
         if (lineKind(line) == LineKind::Defining) {
             const QStringList fields = splitFields(line);
-            match = trimField(fields.value(0)).compare(wanted, Qt::CaseInsensitive) == 0
-                && trimField(fields.value(1)) == province && trimField(fields.value(2)) == city;
+            match = trimBlanks(fields.value(0)).compare(wanted, Qt::CaseInsensitive) == 0
+                && trimBlanks(fields.value(1)) == province && trimBlanks(fields.value(2)) == city;
         }
         if (match) {
             lines.removeAt(i);

@@ -7,12 +7,10 @@
 // version, field 2 the package address, fields 3.. the what's-new lines.
 #include <QString>
 #include <QStringList>
+#include "platform/TextTrim.h"
 
 // The reply's fields, in order, as the wire format gives them.
 QStringList splitUpdateReply(const QString &reply);
-
-// Blanks and control characters (every character up to U+0020) removed at both ends.
-QString trimBlanks(const QString &text);
 
 // True when the server's version, read as a decimal number, is strictly greater than
 // `appVersion`. Raises AppError when the server's version is not a number.

@@ -74,9 +74,9 @@ TEST(CustomFields, JoinQuotesOnlyWhatNeedsItAndSplitsBackToTheSameFields)
 
 TEST(CustomFields, TrimRemovesBlanksAndControlCharactersOnly)
 {
-    EXPECT_EQ(trimField(QStringLiteral("\t \x01 a b \r\x1f")), QStringLiteral("a b"));
-    EXPECT_EQ(trimField(QStringLiteral("\u3000广州\u3000")), QStringLiteral("\u3000广州\u3000"));
-    EXPECT_EQ(trimField(QStringLiteral("  ")), QString());
+    EXPECT_EQ(trimBlanks(QStringLiteral("\t \x01 a b \r\x1f")), QStringLiteral("a b"));
+    EXPECT_EQ(trimBlanks(QStringLiteral("\u3000广州\u3000")), QStringLiteral("\u3000广州\u3000"));
+    EXPECT_EQ(trimBlanks(QStringLiteral("  ")), QString());
 }
 
 TEST(CustomLines, KindsAreDecidedInOrder)
