@@ -149,9 +149,8 @@ QString EvaluateParameter(AppState &state, const QString &parameter)
     return text;
 }
 
-void CalculateByConditions(AppState &state, CalcView &view)
+void ReportFormulaByConditions(AppState &state, CalcView &view)
 {
-    state.ReportText = QStringLiteral("计算过程：") + LineEnd;
     SelectFormulaByConditions(state, view);
     if (!state.CurrentFormula) {
         // No formula is valid for these inputs: show none rather than a stale one.
@@ -160,4 +159,10 @@ void CalculateByConditions(AppState &state, CalcView &view)
     }
     ShowFormula(state, view);
     ReportFormula(state, view);
+}
+
+void CalculateByConditions(AppState &state, CalcView &view)
+{
+    state.ReportText = QStringLiteral("计算过程：") + LineEnd;
+    ReportFormulaByConditions(state, view);
 }

@@ -19,5 +19,9 @@ void EvaluateIntervalVariables(AppState &state);
 // ###0.#####) and a line end to the report; returns the value text.
 QString EvaluateParameter(AppState &state, const QString &parameter);
 
+// Chooses the formula by its conditions, then shows and reports it; when none holds, clears
+// the formula display and reports nothing more.
+void ReportFormulaByConditions(AppState &state, CalcView &view);
+
 // The path for calc_type 2 and 4.
 void CalculateByConditions(AppState &state, CalcView &view);

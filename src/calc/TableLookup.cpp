@@ -64,11 +64,5 @@ void TableLookup(AppState &state, FormulaQueries &db, CalcView &view)
     r += queryLine;
     r += QStringLiteral("没有在数据库中查询到") + in.Province + QStringLiteral("-") + in.City
          + QStringLiteral("对应暴雨强度,按公式计算") + LineEnd;
-    SelectFormulaByConditions(state, view);
-    if (!state.CurrentFormula) {
-        view.clearFormulaDisplay();
-        return;
-    }
-    ShowFormula(state, view);
-    ReportFormula(state, view);
+    ReportFormulaByConditions(state, view);
 }
