@@ -1,5 +1,6 @@
 #include "app/UnitRozavOzad.h"
 #include "platform/ProcessFormats.h"
+#include "platform/TerminationSignals.h"
 #include "platform/widgets/QtDesktopOpener.h"
 #include "platform/widgets/QtPrompter.h"
 
@@ -39,6 +40,9 @@ int main(int argc, char *argv[])
     if (window.startupEnded())
         return 0;
     prompter.setParent(&window);
+    // A logout or Ctrl+C ends the program like the close box does.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &window, &QWidget::close);
     window.show();
     return app.exec();
 }

@@ -1,0 +1,1 @@
+target_sources(pluvexa_platform PRIVATE TerminationSignals.h TerminationSignals.cpp)
