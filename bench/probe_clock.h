@@ -2,15 +2,15 @@
 // Milliseconds since the launch time that bench/startup_timing.py passes in
 // PLUVEXA_PROBE_T0_NS (CLOCK_REALTIME, nanoseconds).
 #include <QString>
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 
 inline double msSinceLaunch()
 {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
+    // system_clock is CLOCK_REALTIME on Linux, the clock the script reads.
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
     const double t0 = qEnvironmentVariable("PLUVEXA_PROBE_T0_NS").toDouble();
-    return (double(now.tv_sec) * 1e9 + double(now.tv_nsec) - t0) / 1e6;
+    return (double(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) - t0) / 1e6;
 }
 
 inline long residentKb()
