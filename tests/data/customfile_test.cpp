@@ -1,6 +1,7 @@
 #include "data/CustomFormulaFile.h"
 #include "platform/AppError.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 
 #include "support/QtPrinters.h"
 
@@ -12,20 +13,10 @@
 
 namespace {
 
+using TestSupport::readAll;
+using TestSupport::writeFile;
+
 using namespace CustomFormula;
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 TEST(CustomFields, SplitAtEveryBarWithTheQuotedFieldRule)
 {
@@ -188,7 +179,7 @@ TEST_F(CustomFileTest, EveryEncodingIsReadAndWrittenBackByteForByte)
 {
     for (const EncodedFile &sample : encodedSamples()) {
         SCOPED_TRACE(sample.name);
-        writeAll(m_state.CustomFormulaFile, sample.bytes);
+        ASSERT_TRUE(writeFile(m_state.CustomFormulaFile, sample.bytes));
         ASSERT_TRUE(LoadCustomFormulaFile(m_state));
         EXPECT_EQ(m_state.CustomFormulaLines, SampleLines);
         ASSERT_TRUE(m_state.CustomFormulaEncoding.has_value());
@@ -201,7 +192,7 @@ TEST_F(CustomFileTest, EveryEncodingIsReadAndWrittenBackByteForByte)
 
 TEST_F(CustomFileTest, SavingWritesCrLfAfterEveryLineAndKeepsCommentsInPlace)
 {
-    writeAll(m_state.CustomFormulaFile, QByteArray("// a\n\n50001|P|C|4369|1|0||2|0.5\r//b\r0|3"));
+    ASSERT_TRUE(writeFile(m_state.CustomFormulaFile, QByteArray("// a\n\n50001|P|C|4369|1|0||2|0.5\r//b\r0|3")));
     ASSERT_TRUE(LoadCustomFormulaFile(m_state));
     EXPECT_EQ(m_state.CustomFormulaLines.size(), 5);
     m_state.CustomFormulaLines.insert(3, QStringLiteral("50002|P|C|4369|2|0||2|0.5"));
@@ -222,7 +213,7 @@ TEST_F(CustomFileTest, AFileNeverReadIsCreatedAsUtf8WithoutMark)
 TEST_F(CustomFileTest, AFailedSaveLeavesTheOldFileWholeAndTheLinesInMemory)
 {
     const QByteArray old = QStringLiteral("50001|广东|广州|4369|1|0||2|0.5\r\n").toUtf8();
-    writeAll(m_state.CustomFormulaFile, old);
+    ASSERT_TRUE(writeFile(m_state.CustomFormulaFile, old));
     ASSERT_TRUE(LoadCustomFormulaFile(m_state));
     for (int i = 0; i < 200; ++i)
         m_state.CustomFormulaLines << QStringLiteral("%1|广东|广州|4369|1|0||2|0.5").arg(50002 + i);
@@ -237,7 +228,7 @@ TEST_F(CustomFileTest, AFailedSaveLeavesTheOldFileWholeAndTheLinesInMemory)
 
 TEST_F(CustomFileTest, AProgramFolderThatIsAFileRaisesTheSystemMessage)
 {
-    writeAll(m_dir.filePath(QStringLiteral("app")), "x");
+    ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("app")), "x"));
     m_state.CustomFormulaFile = m_dir.filePath(QStringLiteral("app/自定义暴雨强度公式.txt"));
     m_state.CustomFormulaLines = {QStringLiteral("0|1")};
     try {

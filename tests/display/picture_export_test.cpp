@@ -3,12 +3,16 @@
 #include "display/PictureFileChooser.h"
 #include "platform/AppError.h"
 #include "platform/DesktopOpener.h"
+#include "support/TestFiles.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
+
+using TestSupport::readAll;
+using TestSupport::writeFile;
 
 class RecordingOpener : public DesktopOpener {
 public:
@@ -29,12 +33,6 @@ public:
     QString shownName;
     int shownType = 0;
 };
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 FormulaPieces designPieces()
 {

@@ -1,6 +1,7 @@
 #include "editing/UnitAddModifyFormula.h"
 #include "platform/Prompter.h"
 #include "platform/widgets/BalloonHint.h"
+#include "editing/ScriptedPrompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,19 +13,6 @@
 #include <QtTest>
 
 namespace {
-
-class ScriptedPrompter : public Prompter {
-public:
-    void error(const QString &, const QString &) override {}
-    void information(const QString &, const QString &) override {}
-    bool confirm(const QString &text, const QString &caption) override
-    {
-        asked << caption + QLatin1Char(':') + text;
-        return answer;
-    }
-    bool answer = true;
-    QStringList asked;
-};
 
 class ScriptedChooser : public AttachmentChooser {
 public:

@@ -2,25 +2,13 @@
 #include "editing/UserFormulaCommands.h"
 #include "platform/AppError.h"
 #include "platform/Prompter.h"
+#include "editing/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
-
-class ScriptedPrompter : public Prompter {
-public:
-    void error(const QString &, const QString &) override {}
-    void information(const QString &, const QString &) override {}
-    bool confirm(const QString &text, const QString &caption) override
-    {
-        asked << caption + QLatin1Char(':') + text;
-        return answer;
-    }
-    bool answer = true;
-    QStringList asked;
-};
 
 // Records what the commands ask of the window, in order.
 class FakeHost : public UserFormulaHost {

@@ -3,6 +3,7 @@
 #include "update/LocalHttpServer.h"
 #include "update/TestDoubles.h"
 #include "update/ZipTestTools.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,9 @@
 
 namespace {
 
+using TestSupport::readAll;
+using TestSupport::writeFile;
+
 QCoreApplication &app()
 {
     static int argc = 1;
@@ -22,14 +26,6 @@ QCoreApplication &app()
     static char *argv[] = {name, nullptr};
     static QCoreApplication instance(argc, argv);
     return instance;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 struct Upload {
@@ -81,9 +77,9 @@ protected:
 TEST_F(ShareTest, UploadCarriesInformationFileAndAttachmentsWithUtf8Names)
 {
     // A folder left behind by an earlier failed share must not leak into this one.
-    writeFile(shareFolderPath() + "旧文件.txt", "stale");
-    writeFile(files("附图一.png"), "PNGDATA");
-    writeFile(files("sub/说明 doc.pdf"), QByteArray(5000, 'x'));
+    ASSERT_TRUE(writeFile(shareFolderPath() + "旧文件.txt", "stale"));
+    ASSERT_TRUE(writeFile(files("附图一.png"), "PNGDATA"));
+    ASSERT_TRUE(writeFile(files("sub/说明 doc.pdf"), QByteArray(5000, 'x')));
 
     serveUpload("收到，谢谢！");
     ShareRequest request{"  请审核 ", "某市气象局 2020", {files("附图一.png"), files("sub/说明 doc.pdf")}};
@@ -103,7 +99,7 @@ TEST_F(ShareTest, UploadCarriesInformationFileAndAttachmentsWithUtf8Names)
     EXPECT_TRUE(QString::fromStdString(m_upload.filename).endsWith(".zip"));
 
     const QString zipPath = m_temp.filePath("received.zip");
-    writeFile(zipPath, QByteArray::fromStdString(m_upload.content));
+    ASSERT_TRUE(writeFile(zipPath, QByteArray::fromStdString(m_upload.content)));
     EXPECT_EQ(readZipEntry(zipPath, "信息.txt"),
               QByteArray("留言=  请审核 \r\n出处=某市气象局 2020\r\n"
                          "50001|广东|广州|17|2424.17|0.533||11|0.668\r\n#HIDE|12|13\r\n"));
@@ -127,9 +123,9 @@ TEST_F(ShareTest, UploadCarriesInformationFileAndAttachmentsWithUtf8Names)
 
 TEST_F(ShareTest, AttachmentsMissingDuplicatedOrNamedLikeTheInformationFile)
 {
-    writeFile(files("a/图.png"), "first");
-    writeFile(files("b/图.png"), "second");
-    writeFile(files("c/信息.txt"), "the user's own info");
+    ASSERT_TRUE(writeFile(files("a/图.png"), "first"));
+    ASSERT_TRUE(writeFile(files("b/图.png"), "second"));
+    ASSERT_TRUE(writeFile(files("c/信息.txt"), "the user's own info"));
     const QString folder = m_temp.filePath("share/");
     QDir().mkpath(folder);
 
@@ -156,8 +152,8 @@ TEST_F(ShareTest, EmptyMessageAndSourceLeaveBareKeys)
 TEST_F(ShareTest, ExistingArchiveOfTheSameNameIsReplacedNotPacked)
 {
     const QString folder = m_temp.filePath("share/");
-    writeFile(folder + "x.txt", "x");
-    writeFile(folder + "out.zip", "an old archive");
+    ASSERT_TRUE(writeFile(folder + "x.txt", "x"));
+    ASSERT_TRUE(writeFile(folder + "out.zip", "an old archive"));
     createShareArchive(folder, folder + "out.zip");
     EXPECT_EQ(readZipEntry(folder + "out.zip", "x.txt"), QByteArray("x"));
     EXPECT_TRUE(readZipEntry(folder + "out.zip", "out.zip").isNull());
@@ -220,7 +216,7 @@ TEST_F(ShareTest, FailuresShowTheErrorBoxAndRemoveTheFolder)
 TEST_F(ShareTest, ShareFolderThatCannotBeCreatedIsReported)
 {
     // The temporary folder is a file: the share folder cannot be made inside it.
-    writeFile(m_temp.filePath("notadir"), "x");
+    ASSERT_TRUE(writeFile(m_temp.filePath("notadir"), "x"));
     qputenv("TMPDIR", QFile::encodeName(m_temp.filePath("notadir")));
     ShareFormula(ShareRequest{}, {}, unreachableUrl("/"), m_prompter);
     ASSERT_EQ(m_prompter.records.size(), 1);

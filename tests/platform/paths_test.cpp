@@ -1,6 +1,7 @@
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 
 #include "support/QtPrinters.h"
 
@@ -18,11 +19,8 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using TestSupport::readAll;
+using TestSupport::writeFile;
 
 TEST(SettingsFolder, AppendsTheProgramFolderWithExactlyOneSeparator)
 {

@@ -2,6 +2,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/TextEncoding.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 
 #include "support/QtPrinters.h"
 
@@ -13,18 +14,8 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using TestSupport::readAll;
+using TestSupport::writeFile;
 
 class ProfileFileTest : public ::testing::Test {
 protected:
@@ -45,7 +36,7 @@ TEST_F(ProfileFileTest, ANewFileIsUtf8WithoutMarkAndKeepsChineseKeysAsWritten)
 
 TEST_F(ProfileFileTest, ReplacingAValueKeepsOtherSectionsLinesAndOrder)
 {
-    writeAll(path(), QStringLiteral("; kept\r\n[Other]\r\n省=x\r\n\r\n[LASTDATA]\r\n省=广东\r\n市=广州\r\n\r\n[Tail]\r\nk=v\r\n").toUtf8());
+    ASSERT_TRUE(writeFile(path(), QStringLiteral("; kept\r\n[Other]\r\n省=x\r\n\r\n[LASTDATA]\r\n省=广东\r\n市=广州\r\n\r\n[Tail]\r\nk=v\r\n").toUtf8()));
     ProfileFile::WriteString(path(), QStringLiteral("LASTDATA"), QStringLiteral("省"), QStringLiteral("北京"));
     ProfileFile::WriteString(path(), QStringLiteral("LASTDATA"), QStringLiteral("公式编号"), QStringLiteral("2"));
     EXPECT_EQ(readAll(path()),
@@ -54,7 +45,7 @@ TEST_F(ProfileFileTest, ReplacingAValueKeepsOtherSectionsLinesAndOrder)
 
 TEST_F(ProfileFileTest, LookupIgnoresCaseAndBlanksAndFallsBackToTheDefault)
 {
-    writeAll(path(), QByteArray("[lastdata]\n  Key One =  value with blanks  \nempty=\n"));
+    ASSERT_TRUE(writeFile(path(), QByteArray("[lastdata]\n  Key One =  value with blanks  \nempty=\n")));
     const ProfileFile ini(path());
     const struct {
         const char *section, *key, *expected;
@@ -77,7 +68,7 @@ TEST_F(ProfileFileTest, LookupIgnoresCaseAndBlanksAndFallsBackToTheDefault)
 TEST_F(ProfileFileTest, AGbkFileIsReadAndWrittenBackInGbk)
 {
     // [LASTDATA] 省=广东 in GBK (not valid UTF-8)
-    writeAll(path(), QByteArray("[LASTDATA]\r\n\xca\xa1=\xb9\xe3\xb6\xab\r\n"));
+    ASSERT_TRUE(writeFile(path(), QByteArray("[LASTDATA]\r\n\xca\xa1=\xb9\xe3\xb6\xab\r\n")));
     ProfileFile ini(path());
     EXPECT_EQ(ini.readString(QStringLiteral("LASTDATA"), QStringLiteral("省")), QStringLiteral("广东"));
     ini.writeString(QStringLiteral("LASTDATA"), QStringLiteral("市"), QStringLiteral("广州"));
@@ -88,7 +79,7 @@ TEST_F(ProfileFileTest, AGbkFileIsReadAndWrittenBackInGbk)
 TEST_F(ProfileFileTest, AFailedSaveRaisesAndLeavesTheOldFileWhole)
 {
     const QByteArray old = QStringLiteral("[LASTDATA]\r\n省=广东\r\n").toUtf8();
-    writeAll(path(), old);
+    ASSERT_TRUE(writeFile(path(), old));
     ProfileFile ini(path());
     ini.writeString(QStringLiteral("LASTDATA"), QStringLiteral("备注"), QString(8000, QLatin1Char('x')));
     {
@@ -125,7 +116,7 @@ TEST(AtomicWrite, ATargetThatIsAFolderOrUnderAFileRaisesTheSystemMessage)
     const QString folder = tmp.filePath(QStringLiteral("folder"));
     QDir().mkpath(folder);
     const QString file = tmp.filePath(QStringLiteral("file"));
-    writeAll(file, "x");
+    ASSERT_TRUE(writeFile(file, "x"));
     for (const QString &target : {folder, file + QStringLiteral("/child.txt")}) {
         SCOPED_TRACE(target.toStdString());
         try {

@@ -4,6 +4,7 @@
 #include "update/UnitUpdate.h"
 #include "update/ZipTestTools.h"
 #include "support/TestSupport.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,19 +22,8 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+using TestSupport::readAll;
+using TestSupport::writeFile;
 
 QString fixture(const QString &name) { return TestSupport::fixturesDir() + "/update/" + name; }
 
@@ -99,9 +89,9 @@ private slots:
         m_temp = new QTemporaryDir;
         QVERIFY(m_temp->isValid());
         m_appDir = m_temp->filePath("app/");
-        writeFile(m_appDir + "pluvexa", "old program");
-        writeFile(m_appDir + "更新日志.txt", "old log");
-        writeFile(m_appDir + "自定义暴雨强度公式.txt", "user formulas");
+        QVERIFY(writeFile(m_appDir + "pluvexa", "old program"));
+        QVERIFY(writeFile(m_appDir + "更新日志.txt", "old log"));
+        QVERIFY(writeFile(m_appDir + "自定义暴雨强度公式.txt", "user formulas"));
         m_prompter.records.clear();
         m_launcher = RecordingLauncher();
         m_terminated = 0;
@@ -235,7 +225,7 @@ private slots:
                       signedProgram(), programSignature(),
                       {"软件说明书Ver1.03.pdf", "new manual", 0644},
                       {"更新日志.txt", "new log", 0644}});
-        writeFile(m_appDir + "软件说明书Ver1.00.pdf", "old manual");
+        QVERIFY(writeFile(m_appDir + "软件说明书Ver1.00.pdf", "old manual"));
         TFormUpdate form(checkUrl(), environment());
         QVERIFY(form.Bool_ShowUpdateForm);
         QTest::mouseClick(form.Button_OK, Qt::LeftButton);

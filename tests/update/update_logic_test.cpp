@@ -7,6 +7,7 @@
 #include "update/UpdateReply.h"
 #include "update/ZipTestTools.h"
 #include "support/TestSupport.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,19 +19,8 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+using TestSupport::readAll;
+using TestSupport::writeFile;
 
 QString fixture(const QString &name)
 {
@@ -195,7 +185,7 @@ protected:
 TEST_F(PackageTest, ExtractionRefusesEscapingNamesAndKeepsModes)
 {
     const QString outside = m_temp.filePath("outside.txt");
-    writeFile(m_appDir + "update/old.txt", "old content");
+    ASSERT_TRUE(writeFile(m_appDir + "update/old.txt", "old content"));
     writeTestZip(m_appDir + "update/update.zip",
                  {{"pluvexa", "#!/bin/sh\n", 0755},
                   {"sub/说明.txt", "文字", 0644},
@@ -218,7 +208,7 @@ TEST_F(PackageTest, ExtractionRefusesEscapingNamesAndKeepsModes)
 
 TEST_F(PackageTest, BrokenArchiveIsAnError)
 {
-    writeFile(m_appDir + "update/update.zip", QByteArray("PK\x03\x04 truncated"));
+    ASSERT_TRUE(writeFile(m_appDir + "update/update.zip", QByteArray("PK\x03\x04 truncated")));
     EXPECT_THROW(extractPackage(m_appDir + "update/update.zip", m_appDir + "update/"), AppError);
     EXPECT_THROW(extractPackage(m_appDir + "update/missing.zip", m_appDir + "update/"), AppError);
 }
@@ -230,9 +220,9 @@ protected:
     void SetUp() override
     {
         PackageTest::SetUp();
-        writeFile(m_appDir + "pluvexa", "old program");
-        writeFile(m_appDir + "更新日志.txt", "old log");
-        writeFile(m_appDir + "自定义暴雨强度公式.txt", "user formulas");
+        ASSERT_TRUE(writeFile(m_appDir + "pluvexa", "old program"));
+        ASSERT_TRUE(writeFile(m_appDir + "更新日志.txt", "old log"));
+        ASSERT_TRUE(writeFile(m_appDir + "自定义暴雨强度公式.txt", "user formulas"));
     }
     ZipTestEntry signedProgram() const { return {"pluvexa", readAll(fixture("pluvexa")), 0755}; }
     ZipTestEntry programSignature() const { return {"pluvexa.minisig", readAll(fixture("pluvexa.minisig")), 0644}; }
@@ -315,7 +305,7 @@ TEST_F(InstallerTest, ListedNamesThatLeaveTheProgramFolderAreNotCopied)
                  {{"update.ini", "../escaped.txt\r\n/tmp/absolute.txt\r\nok.txt\r\n", 0644}, {"ok.txt", "ok", 0644}});
     UpdateInstaller installer(m_appDir, publisherKey(), m_launcher);
     installer.unpack();
-    writeFile(m_appDir + "escaped.txt", "must stay");
+    ASSERT_TRUE(writeFile(m_appDir + "escaped.txt", "must stay"));
     installer.checkPackage();
     installer.installFiles();
     EXPECT_EQ(installer.installList(), QStringList{"ok.txt"});
@@ -340,7 +330,7 @@ TEST_F(InstallerTest, ScriptRemovesOldProgramOnlyAfterTheProcessEnded)
     };
     for (const Case c : {Case{"old program left behind", false}, Case{"new program at the same path", true}}) {
         SCOPED_TRACE(c.label);
-        writeFile(m_appDir + "pluvexa", "old program");
+        ASSERT_TRUE(writeFile(m_appDir + "pluvexa", "old program"));
         QDir().mkpath(m_appDir + "update");
         if (c.replacedByUpdate)
             writeTestZip(m_appDir + "update/update.zip",
